@@ -137,12 +137,14 @@ void tst_resultStore::addresses_data()
     const auto row = [](const char *text, const char *parts) {
         QTest::newRow(text) << QString::fromLatin1(text) << QString::fromLatin1(parts);
     };
-    row("sqlite:results.db", "sqlite results.db  -1  ");
-    row("sqlite:/a b/c?d", "sqlite /a b/c?d  -1  ");
-    row("postgresql://db.example/bench", "postgresql bench db.example -1  ");
+    row("sqlite:results.db", "sqlite results.db  -1   ");
+    row("sqlite:/a b/c?d", "sqlite /a b/c?d  -1   ");
+    row("postgresql://db.example/bench", "postgresql bench db.example -1   connect_timeout=5");
     row("postgresql://me:pa%40ss@db.example:5433/bench",
-        "postgresql bench db.example 5433 me pa@ss");
-    row("postgres://me@/bench?host=/run/pg", "postgresql bench /run/pg -1 me ");
+        "postgresql bench db.example 5433 me pa@ss connect_timeout=5");
+    row("postgres://me@/bench?host=/run/pg", "postgresql bench /run/pg -1 me  connect_timeout=5");
+    row("postgresql://db.example/bench?sslmode=require&sslrootcert=/a%20b",
+        "postgresql bench db.example -1   connect_timeout=5;sslmode=require;sslrootcert=/a b");
     row("sqlite:", "");
     row("results.db", "");
     row("postgresql://db.example", "");
@@ -157,11 +159,11 @@ void tst_resultStore::addresses()
     const std::optional<databaseAddress> read = parseDatabaseAddress(text);
     const QString parts =
         !read ? QString()
-              : QStringLiteral("%1 %2 %3 %4 %5 %6")
+              : QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                     .arg(read->product == databaseAddress::sqlite ? QStringLiteral("sqlite")
                                                                   : QStringLiteral("postgresql"),
                          read->name, read->host, QString::number(read->port), read->user,
-                         read->password);
+                         read->password, read->options);
     QTEST(parts, "parts");
 }
 
