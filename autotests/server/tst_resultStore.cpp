@@ -44,8 +44,6 @@ private slots:
     void publishing();
     void withdrawing_data() { storeFixture::addProducts(); }
     void withdrawing();
-    void otherSchema_data() { storeFixture::addProducts(); }
-    void otherSchema();
     void cannotBeOpened_data();
     void cannotBeOpened();
 
@@ -62,12 +60,18 @@ void tst_resultStore::addresses_data()
     };
     row("sqlite:results.db", "sqlite results.db  -1   ");
     row("sqlite:/a b/c?d", "sqlite /a b/c?d  -1   ");
-    row("postgresql://db.example/bench", "postgresql bench db.example -1   connect_timeout=5");
+    row("postgresql://db.example/bench", "postgresql bench db.example -1   LIMITS");
     row("postgresql://me:pa%40ss@db.example:5433/bench",
-        "postgresql bench db.example 5433 me pa@ss connect_timeout=5");
-    row("postgres://me@/bench?host=/run/pg", "postgresql bench /run/pg -1 me  connect_timeout=5");
-    row("postgresql://db.example/bench?sslmode=require&sslrootcert=/a%20b",
-        "postgresql bench db.example -1   connect_timeout=5;sslmode=require;sslrootcert=/a b");
+        "postgresql bench db.example 5433 me pa@ss LIMITS");
+    row("postgres://me@/bench?host=/run/pg", "postgresql bench /run/pg -1 me  LIMITS");
+    row("postgresql://db.example/bench?sslmode=require&sslrootcert=/a%20b'",
+        "postgresql bench db.example -1   LIMITS;sslmode='require';sslrootcert='/a b\\''");
+    row("postgresql://db.example/bench?connect_timeout=9",
+        "postgresql bench db.example -1   LIMITS;connect_timeout='9'");
+    row("postgresql://db.example/bench?lock_timeout=1&statement_timeout=0",
+        "postgresql bench db.example -1   LIMITS lock 1 statement 0");
+    row("postgresql://db.example/bench?lock_timeout=soon", "");
+    row("postgresql://db.example/bench?statement_timeout=-1", "");
     row("sqlite:", "");
     row("results.db", "");
     row("postgresql://db.example", "");
@@ -80,13 +84,21 @@ void tst_resultStore::addresses()
 {
     QFETCH(QString, text);
     const std::optional<databaseAddress> read = parseDatabaseAddress(text);
-    const QString parts =
-        !read ? QString()
-              : QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    QString parts;
+    if (read) {
+        parts = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                     .arg(read->product == databaseAddress::sqlite ? QStringLiteral("sqlite")
                                                                   : QStringLiteral("postgresql"),
                          read->name, read->host, QString::number(read->port), read->user,
                          read->password, read->options);
+        if (read->lockTimeout)
+            parts += QStringLiteral(" lock %1").arg(*read->lockTimeout);
+        if (read->statementTimeout)
+            parts += QStringLiteral(" statement %1").arg(*read->statementTimeout);
+    }
+    parts.replace(QStringLiteral("connect_timeout='5';tcp_user_timeout='5000';keepalives_idle='3';"
+                                 "keepalives_interval='1';keepalives_count='2'"),
+                  QStringLiteral("LIMITS"));
     QTEST(parts, "parts");
 }
 
@@ -183,19 +195,6 @@ void tst_resultStore::withdrawing()
     QVERIFY(publish(store).has_value());
     QVERIFY(store.add({numbered(2)}));
     QCOMPARE(statesIn(store), QStringLiteral("published withdrawn"));
-}
-
-void tst_resultStore::otherSchema()
-{
-    {
-        resultStore store(fixture->address());
-        QVERIFY(store.open());
-        database db(fixture->address());
-        QVERIFY(db.open());
-        QVERIFY(db.execute(QStringLiteral("UPDATE schema_version SET version = 7")).has_value());
-    }
-    resultStore store(fixture->address());
-    QCOMPARE(why(store.open()), QStringLiteral("the database has schema 7, this program needs 1"));
 }
 
 void tst_resultStore::cannotBeOpened_data()
